@@ -11,9 +11,37 @@
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTcpServer>
+#include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
+quint32 crc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void appendLittleEndian(QByteArray& out, quint32 value) {
+    for (int i = 0; i < 4; ++i)
+        out += char((value >> (8 * i)) & 0xFF);
+}
+
+// A gzip member around zlib's deflate stream (qCompress adds a length and a zlib frame).
+QByteArray gzip(const QByteArray& plain) {
+    const QByteArray zlib = qCompress(plain, 9);
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    out += zlib.mid(6, zlib.size() - 10);
+    appendLittleEndian(out, crc32(plain));
+    appendLittleEndian(out, quint32(plain.size()));
+    return out;
+}
+
 FetchResult fetchWith(const QString& address, int stallMs = HttpFetch::kStallTimeoutMs,
                       qint64 maxBytes = HttpFetch::kMaxBytes) {
     HttpFetch reader;
@@ -36,8 +64,7 @@ TEST(HttpFetch, ReadsWholeBodiesWithTheirCharsetAndEveryByte) {
     EXPECT_EQ(r.charset, QByteArray("gbk"));
     EXPECT_EQ(r.status, 200);
     EXPECT_TRUE(r.error.isEmpty());
-    // The agent name is the address, as the workbench has always sent it.
-    EXPECT_EQ(server.lastUserAgent(), server.url("/gbk.js").toLatin1());
+    EXPECT_EQ(server.lastUserAgent(), QByteArray(HttpFetch::kUserAgent));
 
     // An empty 200 is a successful read of nothing; the caller decides what that means.
     r = HttpFetch::fetch(server.url("/empty.js"));
@@ -229,4 +256,95 @@ TEST(HttpFetch, HttpsNeedsACertificateThatIsTrusted) {
     QSslConfiguration::setDefaultConfiguration(saved);
     EXPECT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.body, QByteArray("var secure = 1;"));
+}
+
+TEST(HttpFetch, HostileServersEndWithAReasonAndBoundedMemory) {
+    constexpr qint64 kMiB = 1024 * 1024;
+    TestResponse drip = TestResponse::text(QByteArray(400, 'd')); // a byte every 20 ms
+    drip.pieceBytes = 1;
+    drip.pieceDelayMs = 20;
+    TestResponse hugeHeader = TestResponse::text("var a = 1;");
+    hugeHeader.headerPadding = 20 * kMiB;
+    TestResponse flood;
+    flood.chunkedFlood = 1024 * kMiB;
+    // Far more than the 40:1 Qt refuses by itself, and past its 10 MiB threshold.
+    const QByteArray wellPacked = QByteArray("var padding = 0;\n").repeated(800000);
+    TestResponse packed = TestResponse::text(gzip(wellPacked), "text/javascript");
+    packed.headers << qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip"));
+    TestResponse bomb = TestResponse::text(gzip(QByteArray(40 * kMiB, '\0')));
+    bomb.headers << qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip"));
+
+    const struct {
+        const char* name;
+        TestResponse response;
+        int stallMs;
+        int overallMs;
+        qint64 cap;
+        const char* error; // empty: read whole
+    } cases[] = {
+        {"drip", drip, 5000, 300, HttpFetch::kMaxBytes, "读取超时：0.3 秒内没有读完"},
+        {"header stall", hugeHeader, 300, 60000, HttpFetch::kMaxBytes,
+         "读取超时：0.3 秒内没有收到完整的响应头"},
+        {"flood", flood, 5000, 60000, 16 * kMiB, "内容超过 16 MiB 上限"},
+        {"packed", packed, 5000, 60000, HttpFetch::kMaxBytes, ""},
+        {"bomb", bomb, 5000, 60000, 4 * kMiB, "内容超过 4 MiB 上限"},
+    };
+    for (const auto& c : cases) {
+        TestHttpServer server;
+        server.route("/x", c.response);
+        HttpFetch reader;
+        // A reader that is busy for a while after the first bytes: whatever Qt takes from
+        // the socket meanwhile sits in memory.
+        bool paused = false;
+        QObject::connect(&reader, &HttpFetch::progress, [&] {
+            if (c.response.chunkedFlood > 0 && !std::exchange(paused, true))
+                QThread::msleep(500);
+        });
+        reader.setStallTimeout(c.stallMs);
+        reader.setOverallTimeout(c.overallMs);
+        reader.setMaxBytes(c.cap);
+        const FetchResult r = reader.run(server.url("/x"));
+        if (!*c.error) {
+            EXPECT_TRUE(r.ok) << c.name << ": " << r.error.toStdString();
+            EXPECT_EQ(r.body.size(), wellPacked.size()) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_TRUE(r.body.isEmpty()) << c.name;
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.error)))
+            << c.name << ": " << r.error.toStdString();
+        // Reading stops at the cap: the server got rid of little more than that and what
+        // the sockets hold, not the whole flood.
+        if (c.response.chunkedFlood > 0) {
+            EXPECT_LT(server.floodBytesSent(), c.cap + 48 * kMiB) << server.floodBytesSent();
+        }
+    }
+}
+
+TEST(HttpFetch, SendsItsNameAndTheAddressCredentialsOnlyToTheirOwnHost) {
+    TestHttpServer home;
+    TestHttpServer elsewhere; // another port: another origin
+    home.route("/x?token=abc", TestResponse::redirect("/y"));
+    home.route("/y", TestResponse::redirect(elsewhere.url("/z").toLatin1()));
+    elsewhere.route("/z", TestResponse::text("var z = 1;"));
+    home.route("/plain", TestResponse::text("var p = 1;"));
+
+    const QString address =
+        QStringLiteral("http://alice:s3cret@127.0.0.1:%1/x?token=abc").arg(home.port());
+    const FetchResult r = HttpFetch::fetch(address);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.body, QByteArray("var z = 1;"));
+    EXPECT_FALSE(r.finalUrl.toString().contains(QLatin1String("s3cret")));
+    // The home host, after its own redirect, still gets them; alice:s3cret in Base64.
+    EXPECT_TRUE(home.lastHeaders().contains("Authorization: Basic YWxpY2U6czNjcmV0"))
+        << home.lastHeaders().join('|').constData();
+    EXPECT_EQ(home.lastUserAgent(), QByteArray(HttpFetch::kUserAgent));
+    const QByteArray seen = elsewhere.lastHeaders().join('\n');
+    EXPECT_EQ(elsewhere.lastUserAgent(), QByteArray(HttpFetch::kUserAgent));
+    for (const char* secret : {"s3cret", "YWxpY2U6czNjcmV0", "token", "Authorization"})
+        EXPECT_FALSE(seen.contains(secret)) << secret << " in " << seen.constData();
+
+    // No credentials in the address: none sent.
+    ASSERT_TRUE(HttpFetch::fetch(home.url("/plain")).ok);
+    EXPECT_FALSE(home.lastHeaders().join('\n').contains("Authorization"));
 }
