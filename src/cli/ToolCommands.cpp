@@ -71,6 +71,11 @@ int runToolCommand(const QString& tool, const QStringList& args) {
             return kUsageError;
         }
     }
+    // The tool's engine starts and compiles its script while the input is read.
+    if (tool == QLatin1String("format"))
+        preloadCarried(CarriedScripts::beautifier());
+    else if (tool == QLatin1String("minify"))
+        preloadCarried(CarriedScripts::minifier());
     const auto source = readScript(path);
     if (!source)
         return kUsageError;

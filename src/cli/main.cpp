@@ -36,10 +36,18 @@ void printUsage() {
 int main(int argc, char* argv[]) {
     // The layout and the minifier finish within a second or two even on megabytes: the
     // engine's top-tier compiler would spend more on their code than it gives back before
-    // they end (measured in bench/jsdev/side_by_side.py). Read by the engine when it
-    // starts, so set before anything runs; a value in the environment wins.
-    if (argc > 1 && (qstrcmp(argv[1], "format") == 0 || qstrcmp(argv[1], "minify") == 0))
+    // they end, and its first two tiers pay off sooner than they wait by default (the
+    // first tenth of a megabyte ran mostly uncompiled). Measured with
+    // bench/jsdev/side_by_side.py. Read by the engine when it starts, so set before
+    // anything runs; a value in the environment wins.
+    if (argc > 1 && (qstrcmp(argv[1], "format") == 0 || qstrcmp(argv[1], "minify") == 0)) {
         setenv("JSC_useFTLJIT", "false", 0);
+        setenv("JSC_thresholdForJITAfterWarmUp", "100", 0);
+        setenv("JSC_thresholdForJITSoon", "20", 0);
+        setenv("JSC_thresholdForOptimizeAfterWarmUp", "150", 0);
+        setenv("JSC_thresholdForOptimizeAfterLongWarmUp", "150", 0);
+        setenv("JSC_thresholdForOptimizeSoon", "50", 0);
+    }
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") ||

@@ -52,15 +52,24 @@ std::unordered_map<const void*, std::unique_ptr<CarriedScript>>& toolEngines() {
     static thread_local std::unordered_map<const void*, std::unique_ptr<CarriedScript>> engines;
     return engines;
 }
+
+std::unique_ptr<CarriedScript>& toolEngine(const QString& script) {
+    std::unique_ptr<CarriedScript>& engine = toolEngines()[script.constData()];
+    if (!engine)
+        engine = std::make_unique<CarriedScript>(script);
+    return engine;
+}
 } // namespace
+
+void preloadCarried(const QString& script) {
+    ScriptThread::instance().post([script] { toolEngine(script); });
+}
 
 ToolResult callCarried(const QString& script, const QString& entry, const QList<Variant>& args,
                        const QString& notText) {
     ToolResult result;
     ScriptThread::instance().call([&] {
-        std::unique_ptr<CarriedScript>& engine = toolEngines()[script.constData()];
-        if (!engine)
-            engine = std::make_unique<CarriedScript>(script);
+        std::unique_ptr<CarriedScript>& engine = toolEngine(script);
         const CarriedCall call = engine->call(entry, args);
         // A stop ends the tool wherever it was (also while it loaded); its next call
         // starts from a fresh load.

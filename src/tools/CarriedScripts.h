@@ -27,3 +27,6 @@ QString environment();
 // cut at the display cap); a result that is not a text fails with `notText`.
 ToolResult callCarried(const QString& script, const QString& entry, const QList<Variant>& args,
                        const QString& notText);
+// Starts that engine and loads the script on the script thread without waiting, so that
+// a caller that still has its input to read finds the tool ready.
+void preloadCarried(const QString& script);

@@ -254,14 +254,9 @@ format.layout = (function () {
             return c === 91 || c === 123 || c === 92 || isIdStart(c);
         }
 
-        // ---- main loop -----------------------------------------------------
-        for (;;) {
-            if (out.length >= CHUNK && indented < CHUNK_INDENT) {
-                done.push(out.join(""));
-                out.length = 0;
-            }
+        function step() {
             scan(reOk);
-            if (tType === EOF) break;
+            if (tType === EOF) return false;
             var known = tType === WORD ? knownWord(src, tStart, pos) : null;
             // Other names, numbers and regular expressions are written from the source and
             // asked about by their characters: their text is left empty.
@@ -269,7 +264,7 @@ format.layout = (function () {
                 tType === WORD || tType === NUM || tType === RE ? "" : src.slice(tStart, pos);
             if (tType === LCOM || tType === BCOM) {
                 emitComment(text);
-                continue;
+                return true;
             }
             var type = tType, nl = tNl > 1 ? 2 : tNl;
             var isPunct = type === PUNCT;
@@ -418,6 +413,20 @@ format.layout = (function () {
             pUnary = unary;
             pGen = gen;
             pModifier = modifier;
+            return true;
+        }
+
+        // ---- main loop -----------------------------------------------------
+        // One token per call of step(): the engine optimises a function that is called
+        // again and again as a whole, where one long loop drops back to slower code at
+        // each rarely taken branch and stays there for a while (measured: most of a
+        // megabyte ran unoptimised).
+        for (;;) {
+            if (out.length >= CHUNK && indented < CHUNK_INDENT) {
+                done.push(out.join(""));
+                out.length = 0;
+            }
+            if (!step()) break;
         }
         flushRun();
         if (done.length === 0) return out.join("");

@@ -64,11 +64,17 @@ const KNOWN_WORDS = ["async", "await", "break", "case", "catch", "class", "const
 function wordKey(n, first, last) {
     return (n * 32 + (first & 31)) * 32 + (last & 31);
 }
-const KNOWN = new Array(wordKey(10, 122, 122) + 1).fill(null);
+// KNOWN_SLOT[key] is the place in KNOWN of the words with that key, 0 for none: a typed
+// array starts zeroed, where filling a plain one costs the loading tool milliseconds of
+// not yet compiled code.
+const KNOWN_SLOT = new Uint8Array(wordKey(10, 122, 122) + 1), KNOWN = [null];
 for (const w of KNOWN_WORDS) {
     const k = wordKey(w.length, w.charCodeAt(0), w.charCodeAt(w.length - 1));
-    if (KNOWN[k] === null) KNOWN[k] = [];
-    KNOWN[k].push(w);
+    if (KNOWN_SLOT[k] === 0) {
+        KNOWN_SLOT[k] = KNOWN.length;
+        KNOWN.push([]);
+    }
+    KNOWN[KNOWN_SLOT[k]].push(w);
 }
 
 // The known word src holds at [start, end), or null when it holds none.
@@ -77,8 +83,9 @@ export function knownWord(src, start, end) {
     if (n < 2 || n > 10) return null;
     const first = src.charCodeAt(start), last = src.charCodeAt(end - 1);
     if (first < 97 || first > 122 || last < 97 || last > 122) return null;
-    const list = KNOWN[wordKey(n, first, last)];
-    if (list === null) return null;
+    const slot = KNOWN_SLOT[wordKey(n, first, last)];
+    if (slot === 0) return null;
+    const list = KNOWN[slot];
     for (let j = 0; j < list.length; j++) {
         const w = list[j];
         let i = 1;
@@ -353,23 +360,29 @@ export function punctLength(src, p) {
 // The punctuators punctLength finds, each as one shared string: code that switches on a
 // punctuator's text then compares it by identity, which a fresh slice of the source
 // would not allow.
-const PUNCT_ONE = [], PUNCT_MORE = [];
+// PUNCT_SLOT[first * 128 + second] is the place in PUNCT_MORE of the longer ones that
+// start with those two characters, 0 for none (zeroed, like KNOWN_SLOT).
+const PUNCT_ONE = [], PUNCT_MORE = [null], PUNCT_SLOT = new Uint8Array(128 * 128);
 for (let i = 0; i < 128; i++) PUNCT_ONE.push(String.fromCharCode(i));
 // (written out: strings a program cuts apart are not the shared ones its literals are)
 for (const p of ["=>", "==", "!=", "<=", ">=", "++", "--", "+=", "-=", "*=", "/=", "%=", "&=", "|=",
     "^=", "&&", "||", "??", "?.", "**", "<<", ">>", "===", "!==", "**=", "<<=", ">>=", ">>>", "&&=", "||=", "??=", "...", ">>>="]) {
     const k = p.charCodeAt(0) * 128 + p.charCodeAt(1);
-    if (PUNCT_MORE[k] === undefined) PUNCT_MORE[k] = [];
-    PUNCT_MORE[k].push(p);
+    if (PUNCT_SLOT[k] === 0) {
+        PUNCT_SLOT[k] = PUNCT_MORE.length;
+        PUNCT_MORE.push([]);
+    }
+    PUNCT_MORE[PUNCT_SLOT[k]].push(p);
 }
-for (let k = 0; k < 128 * 128; k++) if (PUNCT_MORE[k] === undefined) PUNCT_MORE[k] = null;
 
 // The text of the punctuator at [start, end).
 export function punctText(src, start, end) {
     const c = src.charCodeAt(start);
     if (end - start === 1) return c < 128 ? PUNCT_ONE[c] : src.slice(start, end);
-    const list = PUNCT_MORE[c * 128 + src.charCodeAt(start + 1)];
-    if (list !== null && list !== undefined) {
+    // (a longer punctuator is ASCII; past the end of the table a slot reads undefined)
+    const slot = PUNCT_SLOT[c * 128 + src.charCodeAt(start + 1)];
+    if (slot > 0) {
+        const list = PUNCT_MORE[slot];
         for (let j = 0; j < list.length; j++) {
             const p = list[j];
             if (p.length === end - start && (p.length === 2 || src.startsWith(p, start))) return p;
